@@ -92,6 +92,29 @@ TEST(ProbeRule, AddressesThatDoNotParseOrUseOtherSchemesAreUnreachableWithoutANe
   EXPECT_EQ(ClassifyAddress("not a url").kind, AddressKind::Unparsable);
 }
 
+TEST(ProbeRule, OnlySchemesOtherThanHttpHttpsAndFileAreUnprobed) {
+  const std::vector<std::pair<std::string, bool>> addresses{
+      {"javascript:alert(1)", true}, {"place:sort=8", true}, {"mailto:a@example.com", true},
+      {"ftp://x.example/", true},    {"http://x.example/", false}, {"HTTPS://x.example/", false},
+      {"file:///tmp/a", false},      {"http:///only-a-path", false}, {"not a url", false},
+      {"", false},                   {"://x", false},
+  };
+  for (const auto& [address, unprobed] : addresses) EXPECT_EQ(HasUnprobedScheme(address), unprobed) << address;
+}
+
+TEST(ProbeRule, CredentialsInTheAddressAreNeverSent) {
+  LoopbackHttpServer server;
+  const std::string hostPort = server.address() + ":" + std::to_string(server.port());
+  auto verdicts = ProbeAll({"http://user:secret@" + hostPort + "/private", "http://user@" + hostPort + "/ok"});
+  ASSERT_EQ(verdicts.size(), 2u);
+  EXPECT_TRUE(verdicts[0].second.reachable);  // a 401 is an answer
+  EXPECT_EQ(verdicts[0].second.detail, "HTTP 401");
+  EXPECT_TRUE(verdicts[1].second.reachable);
+  EXPECT_EQ(server.requests(), 2);
+  EXPECT_EQ(server.authorizedRequests(), 0);
+  EXPECT_EQ(ClassifyAddress("https://user:secret@x.example/a").url, "https://x.example/a");
+}
+
 TEST(ProbeRule, AFileAddressIsReachableWhenTheFileExists) {
   TempDir dir;
   WriteText(dir / "a b.html", "x");
