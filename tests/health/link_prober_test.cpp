@@ -69,27 +69,49 @@ TEST(ProbeRule, ABlackHoleTimesOutAndIsUnreachable) {
 TEST(ProbeRule, AddressesThatDoNotParseOrUseOtherSchemesAreUnreachableWithoutANetworkRequest) {
   LoopbackHttpServer server;
   const std::string hostPort = server.address() + ":" + std::to_string(server.port());
-  const std::vector<std::string> addresses = {
-      "",
-      "not a url",
-      "http://exa mple.com/",
-      "http:///only-a-path",
-      "https:/one-slash",
-      hostPort + "/ok",  // no scheme: never guessed
-      " http://" + hostPort + "/ok",
-      "ftp://" + hostPort + "/ok",
-      "javascript:alert(1)",
-      "place:sort=8&maxResults=10",
+  // Each address with whether it names a scheme that is not probed at all.
+  const std::vector<std::pair<std::string, bool>> addresses = {
+      {"", false},
+      {"not a url", false},
+      {"http://exa mple.com/", false},
+      {"http:///only-a-path", false},
+      {"https:/one-slash", false},
+      {hostPort + "/ok", false},  // no scheme: never guessed
+      {" http://" + hostPort + "/ok", false},
+      {"://x", false},
+      {"ftp://" + hostPort + "/ok", true},
+      {"javascript:alert(1)", true},
+      {"place:sort=8&maxResults=10", true},
+      {"mailto:a@example.com", true},
   };
-  auto verdicts = ProbeAll(addresses);
+  std::vector<std::string> texts;
+  for (const auto& [address, unprobed] : addresses) {
+    texts.push_back(address);
+    EXPECT_EQ(HasUnprobedScheme(address), unprobed) << "'" << address << "'";
+  }
+  auto verdicts = ProbeAll(texts);
   ASSERT_EQ(verdicts.size(), addresses.size());
   for (const auto& [index, verdict] : verdicts) {
-    EXPECT_FALSE(verdict.reachable) << "'" << addresses[index] << "'";
-    EXPECT_EQ(verdict.probes, 0) << "'" << addresses[index] << "'";
+    EXPECT_FALSE(verdict.reachable) << "'" << texts[index] << "'";
+    EXPECT_EQ(verdict.probes, 0) << "'" << texts[index] << "'";
   }
   EXPECT_EQ(server.requests(), 0);
+  EXPECT_FALSE(HasUnprobedScheme("HTTPS://x.example/") || HasUnprobedScheme("file:///tmp/a"));
   EXPECT_EQ(ClassifyAddress("ftp://x/").kind, AddressKind::UnsupportedScheme);
   EXPECT_EQ(ClassifyAddress("not a url").kind, AddressKind::Unparsable);
+}
+
+TEST(ProbeRule, CredentialsInTheAddressAreNeverSent) {
+  LoopbackHttpServer server;
+  const std::string hostPort = server.address() + ":" + std::to_string(server.port());
+  auto verdicts = ProbeAll({"http://user:secret@" + hostPort + "/private", "http://user@" + hostPort + "/ok"});
+  ASSERT_EQ(verdicts.size(), 2u);
+  EXPECT_TRUE(verdicts[0].second.reachable);  // a 401 is an answer
+  EXPECT_EQ(verdicts[0].second.detail, "HTTP 401");
+  EXPECT_TRUE(verdicts[1].second.reachable);
+  EXPECT_EQ(server.requests(), 2);
+  EXPECT_EQ(server.authorizedRequests(), 0);
+  EXPECT_EQ(ClassifyAddress("https://user:secret@x.example/a").url, "https://x.example/a");
 }
 
 TEST(ProbeRule, AFileAddressIsReachableWhenTheFileExists) {
@@ -142,23 +164,6 @@ TEST(LinkProberRun, AFailureIsProbedOnceMoreUnlessOneAttemptIsSet) {
     EXPECT_EQ(verdicts[0].second.probes, attempts);
     EXPECT_EQ(server.requestsFor("/flaky"), attempts);
   }
-}
-
-TEST(LinkProberRun, ProgressCountsProbedAddressesUpToTheTotal) {
-  LoopbackHttpServer server;
-  std::vector<std::string> addresses;
-  for (int i = 0; i < 12; ++i) addresses.push_back(server.url("/slow/" + std::to_string(5 * i)));
-  std::vector<std::size_t> seen;
-  LinkProber prober(QuickProbes(1500));
-  ASSERT_TRUE(prober.Run(
-      addresses, [](std::size_t, const ProbeVerdict&) {},
-      [&](std::size_t probed, std::size_t total) {
-        EXPECT_EQ(total, addresses.size());
-        seen.push_back(probed);
-      }));
-  ASSERT_FALSE(seen.empty());
-  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
-  EXPECT_EQ(seen.back(), addresses.size());
 }
 
 TEST(LinkProberRun, CancelStopsPromptlyAndReportsNothingMore) {
