@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "cli/CommandRegistry.h"
+#include "cli/Cli.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
