@@ -35,6 +35,9 @@ TEST(ProbeRule, EachAnswerGivesItsVerdict) {
       {"HTTP://" + server.hostPort() + "/ok", true, ""},
       {server.url("/loop"), true, "too many redirects"},
       {server.url("/tofile"), false, ""},  // redirects are followed only to http and https, not to files
+      // Credentials in the address are never sent: a 401 is an answer.
+      {"http://user:secret@" + server.hostPort() + "/private", true, "HTTP 401"},
+      {"http://user@" + server.hostPort() + "/ok", true, ""},
   };
   std::vector<std::string> addresses;
   for (const auto& c : cases) addresses.push_back(std::get<0>(c));
@@ -46,7 +49,9 @@ TEST(ProbeRule, EachAnswerGivesItsVerdict) {
     EXPECT_TRUE(detail.empty() || verdict.detail == detail) << url << ": " << verdict.detail;
     EXPECT_TRUE(!reachable || verdict.probes == 1) << url;
   }
-  EXPECT_EQ(server.requestsFor("/ok"), 3);     // two direct, one through the redirect
+  EXPECT_EQ(server.requestsFor("/ok"), 4);     // three direct, one through the redirect
+  EXPECT_EQ(server.authorizedRequests(), 0);
+  EXPECT_EQ(ClassifyAddress("https://user:secret@x.example/a").url, "https://x.example/a");
   EXPECT_EQ(server.requestsFor("/loop"), 21);  // the first request and 20 redirects followed
   EXPECT_TRUE(bCheckTheURLStringWithStr(server.url("/loop"), QuickProbes(1500)));
   EXPECT_FALSE(bCheckTheURLStringWithStr(LoopbackHttpServer::RefusedUrl("/x"), QuickProbes(1500)));
@@ -89,19 +94,6 @@ TEST(ProbeRule, UnprobedAddressesAreUnreachableWithoutARequest) {
   EXPECT_FALSE(HasUnprobedScheme("HTTPS://x.example/") || HasUnprobedScheme("file:///tmp/a"));
   EXPECT_EQ(ClassifyAddress("ftp://x/").kind, AddressKind::UnsupportedScheme);
   EXPECT_EQ(ClassifyAddress("not a url").kind, AddressKind::Unparsable);
-}
-
-TEST(ProbeRule, CredentialsInTheAddressAreNeverSent) {
-  LoopbackHttpServer server;
-  const std::string hostPort = server.hostPort();
-  auto verdicts = ProbeAll({"http://user:secret@" + hostPort + "/private", "http://user@" + hostPort + "/ok"});
-  ASSERT_EQ(verdicts.size(), 2u);
-  EXPECT_TRUE(verdicts[0].second.reachable);  // a 401 is an answer
-  EXPECT_EQ(verdicts[0].second.detail, "HTTP 401");
-  EXPECT_TRUE(verdicts[1].second.reachable);
-  EXPECT_EQ(server.requests(), 2);
-  EXPECT_EQ(server.authorizedRequests(), 0);
-  EXPECT_EQ(ClassifyAddress("https://user:secret@x.example/a").url, "https://x.example/a");
 }
 
 TEST(ProbeRule, AFileAddressIsReachableWhenTheFileExists) {
