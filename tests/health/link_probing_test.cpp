@@ -1,11 +1,13 @@
-#include "health/LinkProber.h"
-
+// Probing addresses, and the scan that reports the unreachable bookmarks of a list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "HealthTestSupport.h"
+#include "health/DeadLinkScan.h"
+#include "health/LinkProber.h"
 #include "support/TestSupport.h"
 
 namespace linvara {
@@ -35,6 +37,9 @@ TEST(ProbeRule, EachAnswerGivesItsVerdict) {
       {"HTTP://" + server.hostPort() + "/ok", true, ""},
       {server.url("/loop"), true, "too many redirects"},
       {server.url("/tofile"), false, ""},  // redirects are followed only to http and https, not to files
+      // Credentials in the address are never sent: a 401 is an answer.
+      {"http://user:secret@" + server.hostPort() + "/private", true, "HTTP 401"},
+      {"http://user@" + server.hostPort() + "/ok", true, ""},
   };
   std::vector<std::string> addresses;
   for (const auto& c : cases) addresses.push_back(std::get<0>(c));
@@ -46,7 +51,9 @@ TEST(ProbeRule, EachAnswerGivesItsVerdict) {
     EXPECT_TRUE(detail.empty() || verdict.detail == detail) << url << ": " << verdict.detail;
     EXPECT_TRUE(!reachable || verdict.probes == 1) << url;
   }
-  EXPECT_EQ(server.requestsFor("/ok"), 3);     // two direct, one through the redirect
+  EXPECT_EQ(server.requestsFor("/ok"), 4);     // three direct, one through the redirect
+  EXPECT_EQ(server.authorizedRequests(), 0);
+  EXPECT_EQ(ClassifyAddress("https://user:secret@x.example/a").url, "https://x.example/a");
   EXPECT_EQ(server.requestsFor("/loop"), 21);  // the first request and 20 redirects followed
   EXPECT_TRUE(bCheckTheURLStringWithStr(server.url("/loop"), QuickProbes(1500)));
   EXPECT_FALSE(bCheckTheURLStringWithStr(LoopbackHttpServer::RefusedUrl("/x"), QuickProbes(1500)));
@@ -89,19 +96,6 @@ TEST(ProbeRule, UnprobedAddressesAreUnreachableWithoutARequest) {
   EXPECT_FALSE(HasUnprobedScheme("HTTPS://x.example/") || HasUnprobedScheme("file:///tmp/a"));
   EXPECT_EQ(ClassifyAddress("ftp://x/").kind, AddressKind::UnsupportedScheme);
   EXPECT_EQ(ClassifyAddress("not a url").kind, AddressKind::Unparsable);
-}
-
-TEST(ProbeRule, CredentialsInTheAddressAreNeverSent) {
-  LoopbackHttpServer server;
-  const std::string hostPort = server.hostPort();
-  auto verdicts = ProbeAll({"http://user:secret@" + hostPort + "/private", "http://user@" + hostPort + "/ok"});
-  ASSERT_EQ(verdicts.size(), 2u);
-  EXPECT_TRUE(verdicts[0].second.reachable);  // a 401 is an answer
-  EXPECT_EQ(verdicts[0].second.detail, "HTTP 401");
-  EXPECT_TRUE(verdicts[1].second.reachable);
-  EXPECT_EQ(server.requests(), 2);
-  EXPECT_EQ(server.authorizedRequests(), 0);
-  EXPECT_EQ(ClassifyAddress("https://user:secret@x.example/a").url, "https://x.example/a");
 }
 
 TEST(ProbeRule, AFileAddressIsReachableWhenTheFileExists) {
@@ -178,6 +172,61 @@ TEST(LinkProberRun, ThePerHostCapIsNeverExceeded) {
   EXPECT_LE(everyone->peak.load(), 5);
   EXPECT_EQ(busiest, 2);                // the cap was reached, not merely respected by going slowly
   EXPECT_GT(everyone->peak.load(), 2);  // several hosts were probed at once
+}
+
+
+// Starts a scan whose handlers record what reaches the main thread.
+struct RecordedScan {
+  std::shared_ptr<QueuedDispatcher> dispatcher = std::make_shared<QueuedDispatcher>();
+  NodeList found;
+  std::vector<std::thread::id> foundOn;
+  int finished = 0;
+  std::vector<std::size_t> probedSeen;
+  std::size_t lastTotal = 0, foundWhenFinished = 0, notChecked = 0;
+  std::shared_ptr<DeadLinkScan> scan;
+
+  RecordedScan(const NodeList& list, const ProbeSettings& settings) {
+    DeadLinkScan::Handlers h;
+    h.found = [this](const NodeList& nodes) {
+      found.insert(found.end(), nodes.begin(), nodes.end()), foundOn.push_back(std::this_thread::get_id());
+    };
+    h.finished = [this](std::size_t skipped) { ++finished, foundWhenFinished = found.size(), notChecked = skipped; };
+    h.progress = [this](std::size_t probed, std::size_t total) { probedSeen.push_back(probed), lastTotal = total; };
+    scan = DeadLinkScan::Start(list, settings, dispatcher, h);
+  }
+};
+
+TEST(DeadLinkScan, ReportsUnreachableLeavesOnTheMainThreadInListOrder) {
+  LoopbackHttpServer server;
+  LoopbackHttpServer hole("127.0.0.1", LoopbackHttpServer::Mode::BlackHole);
+  FolderPtr folder = PRFaBookMarkNode::Create();
+  folder->setUrlString(server.url("/folder"));  // folders are never probed, whatever they hold
+  const NodeList list = {
+      Leaf("slow dead", hole.base() + "/a"),   Leaf("fine", server.url("/ok")),
+      folder,                                  Leaf("refused", LoopbackHttpServer::RefusedUrl()),
+      Leaf("missing page", server.url("/missing")), PRRootBookMarkNode::Create(),
+      Leaf("garbage", "::not an address::"),   Leaf("loop", server.url("/loop")),
+      nullptr,                                 Leaf("no address", ""),
+      Leaf("no such host", "http://host.invalid/"),
+      // Schemes the prober does not probe: skipped and counted, never found.
+      Leaf("bookmarklet", "javascript:alert(1)"), Leaf("recent", "place:sort=8&maxResults=10"),
+  };
+  RecordedScan rec(list, QuickProbes(400));
+  ASSERT_TRUE(rec.dispatcher->PumpUntil([&] { return rec.finished == 1; }, 20000));
+  ASSERT_TRUE(rec.scan->WaitUntilStopped(milliseconds(5000)));
+  rec.dispatcher->Pump();
+
+  EXPECT_EQ(rec.found, (NodeList{list[0], list[3], list[6], list[9], list[10]}));
+  EXPECT_EQ(rec.foundWhenFinished, 5u);
+  ASSERT_FALSE(rec.foundOn.empty());
+  EXPECT_EQ(rec.foundOn, std::vector<std::thread::id>(rec.foundOn.size(), std::this_thread::get_id()));
+  EXPECT_EQ(server.requestsFor("/folder"), 0);
+  EXPECT_EQ(rec.lastTotal, 8u);  // the eight leaves probed
+  ASSERT_FALSE(rec.probedSeen.empty());
+  EXPECT_TRUE(std::is_sorted(rec.probedSeen.begin(), rec.probedSeen.end()));
+  EXPECT_EQ(rec.probedSeen.back(), 8u);
+  EXPECT_EQ(rec.finished, 1);
+  EXPECT_EQ(rec.notChecked, 2u);
 }
 
 }  // namespace
